@@ -56,7 +56,8 @@ struct Secrets {
 const Secrets kSecrets = {
     {"Sesame-proxy-password", "Sesame-portalAccessKey", "Sesame-userPass", "Sesame-guest-pin", "Sesame-moderatorPin",
      "Sesame-config-password", "Sesame-webProxyPassword", "Sesame-adminPassword", "Sesame-unsent-authToken",
-     "Sesame-unparsed-userPass", "Sesame-cut-userPass"},
+     "Sesame-unparsed-userPass", "Sesame-cut-userPass", "Sesame-roomKey", "Sesame-url-password",
+     "Sesame-escaped-userPass", "Sesame-commented-userPass"},
     {"Sesame-authToken", "Sesame-BAK", "Sesame-pak", "Zq7J", "Kx9W"},
 };
 
@@ -95,7 +96,7 @@ const std::vector<std::string> kRequests = {
     R"({"type":"InEventLogin","_direction":1,"portalUri":"https://portal.example.org","userName":"ann",)"
     R"("userPass":"Sesame-userPass"})",
     R"({"type":"PrivateInEventVcsoapGuestLink","_direction":1,"portalUri":"https://portal.example.org",)"
-    R"("roomKey":"AbC","guestName":"Ann","pin":"Sesame-guest-pin"})",
+    R"("roomKey":"Sesame-roomKey","guestName":"Ann","pin":"Sesame-guest-pin"})",
     R"({"type":"InEventControlConferenceRoomSettings","_direction":1,"requestId":3,)"
     R"("moderatorPin":"Sesame-moderatorPin"})",
     R"({"type":"RequestSetConfiguration","_direction":1,"userID":"ann","password":"Sesame-config-password",)"
@@ -103,6 +104,13 @@ const std::vector<std::string> kRequests = {
     R"({"type":"RequestGetConfiguration","_direction":1})",
     R"({"type":"RequestUnheardOf","_direction":1,"adminPassword":"Sesame-adminPassword",)"
     R"("nested":{"authToken":"Sesame-unsent-authToken"}})",
+    // Spelled as the JSON library reads them, not as a text search would.
+    R"({"type":"InEventLogin","_direction":1,"portalUri":"https://lu:Sesame-url-password@portal.example.org",)"
+    R"("userName":"ann","user\u0050ass":"Sesame-escaped-userPass"})",
+    R"({"type":"InEventLogin","_direction":1,"userName":"ann","userPass" /* the password */ :)"
+    R"( // on the next line)"
+    "\n"
+    R"( "Sesame-commented-userPass"})",
     R"({"type":"InEventLogin","_direction":1,"userPass":"Sesame-unparsed-userPass")",
 };
 
@@ -156,7 +164,8 @@ TEST(Secrets, NoLogFileHoldsASecretOfThePageOrOfTheLibrary) {
          {R"(OutputThread: Not a valid JSON object: [{"type":"InEventLogin","_direction":1,"userPass":"***"])",
           R"(InputThread: EOF While Reading Message: [{"type":"InEventLogin","userPass":"***"])",
           R"("nested":{"authToken":"***"})", R"("moderatorPin":"***")", R"("webProxyPassword":"***")",
-          R"("portalAccessKey":"***")", R"("pak":"***")", R"("BAK":"***")", R"("roomPin":"***")"})
+          R"("portalAccessKey":"***")", R"("pak":"***")", R"("BAK":"***")", R"("roomPin":"***")", R"("roomKey":"***")",
+          R"("user\u0050ass":"***")", R"(/* the password */ :)", "https://***@portal.example.org"})
         EXPECT_NE(logs.find(redacted), std::string::npos) << redacted;
     for (const std::string& secret : kSecrets.fromThePage) EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
     for (const std::string& secret : kSecrets.fromTheLibrary) EXPECT_EQ(logs.find(secret), std::string::npos) << secret;

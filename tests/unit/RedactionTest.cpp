@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Redaction.h"
 
 namespace {
@@ -12,26 +14,75 @@ struct RedactionCase {
 class RedactSecrets : public ::testing::TestWithParam<RedactionCase> {};
 
 TEST_P(RedactSecrets, HidesSecretValuesAndKeepsEverythingElse) {
-    EXPECT_EQ(redactSecrets(GetParam().text), GetParam().expected);
+    EXPECT_EQ(textForLog(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RedactSecrets,
-    ::testing::Values(RedactionCase{R"({"password":"hunter2","user":"bob"})", R"({"password":"***","user":"bob"})"},
-                      RedactionCase{R"({"PassWord" : "a\"b","x":1})", R"({"PassWord" : "***","x":1})"},
-                      RedactionCase{R"({"webProxyPassword":"s","proxyPassword":"t"})",
-                                    R"({"webProxyPassword":"***","proxyPassword":"***"})"},
-                      RedactionCase{R"({"userPass":"a","portalAccessKey":"b","pak":"c","bak":"d"})",
-                                    R"({"userPass":"***","portalAccessKey":"***","pak":"***","bak":"***"})"},
-                      RedactionCase{R"({"authToken":"a","PIN":1234,"roomPIN":"9","moderatorPin":null})",
-                                    R"({"authToken":"***","PIN":"***","roomPIN":"***","moderatorPin":"***"})"},
-                      RedactionCase{R"({"a":{"b":[{"password":["x",{"y":"z"}]}]}})",
-                                    R"({"a":{"b":[{"password":"***"}]}})"},
-                      RedactionCase{R"({"pinned":"x","spin":"y","note":"password"})",
-                                    R"({"pinned":"x","spin":"y","note":"password"})"},
-                      RedactionCase{R"(["password","x"])", R"(["password","x"])"},
-                      RedactionCase{R"({"password":"cut sho)", R"({"password":"***")"},
-                      RedactionCase{R"({"pin":)", R"({"pin":"***")"},
-                      RedactionCase{"not json at all", "not json at all"}, RedactionCase{"", ""}));
+    ::testing::Values(
+        RedactionCase{R"({"password":"hunter2","user":"bob"})", R"({"password":"***","user":"bob"})"},
+        RedactionCase{R"({"PassWord" : "a\"b","x":1})", R"({"PassWord" : "***","x":1})"},
+        RedactionCase{R"({"webProxyPassword":"s","proxyPassword":"t"})",
+                      R"({"webProxyPassword":"***","proxyPassword":"***"})"},
+        RedactionCase{R"({"userPass":"a","portalAccessKey":"b","pak":"c","bak":"d"})",
+                      R"({"userPass":"***","portalAccessKey":"***","pak":"***","bak":"***"})"},
+        RedactionCase{R"({"authToken":"a","PIN":1234,"roomPIN":"9","moderatorPin":null})",
+                      R"({"authToken":"***","PIN":"***","roomPIN":"***","moderatorPin":"***"})"},
+        RedactionCase{R"({"a":{"b":[{"password":["x",{"y":"z"}]}]}})", R"({"a":{"b":[{"password":"***"}]}})"},
+        RedactionCase{R"({"pinned":"x","spin":"y","note":"password"})",
+                      R"({"pinned":"x","spin":"y","note":"password"})"},
+        RedactionCase{R"(["password","x"])", R"(["password","x"])"},
+        RedactionCase{R"({"password":"cut sho)", R"({"password":"***")"},
+        RedactionCase{R"({"pin":)", R"({"pin":"***")"}, RedactionCase{"not json at all", "not json at all"},
+        RedactionCase{"", ""},
+        // Names as the JSON library reads them: escaped, with
+        // blanks and comments around the colon.
+        RedactionCase{R"({"user\u0050ass":"s1","\u0070in":"s2","pass\/word":"s3"})",
+                      R"({"user\u0050ass":"***","\u0070in":"***","pass\/word":"s3"})"},
+        RedactionCase{R"({"user\u0070ass":"s","x\uD83D\uDE00password":"t"})",
+                      R"({"user\u0070ass":"***","x\uD83D\uDE00password":"***"})"},
+        RedactionCase{R"({"userPass"/*a"b*/:/* "c" */ "s1", "pin" // "x)"
+                      "\n"
+                      R"( : 12})",
+                      R"({"userPass"/*a"b*/:/* "c" */ "***", "pin" // "x\n : "***"})"},
+        RedactionCase{R"({/* "userPass": */ "note": "s", "x": {"pin": 1 /* } */, "k": 2}})",
+                      R"({/* "userPass": */ "note": "s", "x": {"pin": "***" /* } */, "k": 2}})"},
+        RedactionCase{R"({"password": {"a": "}" /* ] */, "b": [1]}, "after": 1})",
+                      R"({"password": "***", "after": 1})"},
+        RedactionCase{R"({"roomKey":"AbC","ROOMKEY":"x"})", R"({"roomKey":"***","ROOMKEY":"***"})"},
+        // User-info of URLs, in JSON and in plain texts.
+        RedactionCase{"portal: [https://lu:D1_URLPW@portal.example] username: [bob@example.org]",
+                      "portal: [https://***@portal.example] username: [bob@example.org]"},
+        RedactionCase{R"({"portalUri":"https://a:b@c@portal.example/x?u=v@w","n":"sip://ann@host"})",
+                      R"({"portalUri":"https://***@portal.example/x?u=v@w","n":"sip://***@host"})"},
+        RedactionCase{R"({"u":"https:\/\/lu:pw@portal.example"})", R"({"u":"https:\/\/***@portal.example"})"},
+        RedactionCase{"https://portal.example/@path http://x y@z", "https://portal.example/@path http://x y@z"},
+        // Control characters cannot start a log line of their own.
+        RedactionCase{"{\"type\":\"A\n2026-12-09 ERROR forged\r\t\x01\x7f\"}",
+                      R"({"type":"A\n2026-12-09 ERROR forged\r\t\u0001\u007f"})"}));
+
+TEST(TextForLog, KeepsTheFirstBytesOfALongTextAndTellsItsLength) {
+    const std::string text = R"({"type":"RequestGetVersion","data":")" + std::string(10000, 'd') + "\"}";
+    EXPECT_EQ(textForLog(text), text.substr(0, kLoggedTextLimit) + "... [" + std::to_string(text.size()) + " bytes]");
+    EXPECT_EQ(textForLog(text.substr(0, kLoggedTextLimit)), text.substr(0, kLoggedTextLimit));
+}
+
+TEST(TextForLog, CutsNeitherInsideAUtf8SequenceNorThroughASecret) {
+    // A two-byte character across the cut is left out whole.
+    const std::string accents = std::string(kLoggedTextLimit - 1, 'a') + "\xc3\xa9" + std::string(10, 'b');
+    EXPECT_EQ(textForLog(accents),
+              std::string(kLoggedTextLimit - 1, 'a') + "... [" + std::to_string(accents.size()) + " bytes]");
+
+    // A secret that the cut goes through is hidden whole; so is the
+    // user-info of a URL that it goes through.
+    const std::string secret =
+        R"({"x":")" + std::string(kLoggedTextLimit - 20, 'x') + R"(","userPass":")" + std::string(100, 'Q') + "\"}";
+    const std::string logged = textForLog(secret);
+    EXPECT_EQ(logged.find('Q'), std::string::npos) << logged.substr(logged.size() - 60);
+    EXPECT_NE(logged.find(R"("userPass":"***"... [)"), std::string::npos) << logged.substr(logged.size() - 60);
+    const std::string url = std::string(kLoggedTextLimit - 12, 'u') + "https://ann:" + std::string(100, 's') + "@host";
+    EXPECT_EQ(textForLog(url),
+              std::string(kLoggedTextLimit - 12, 'u') + "https://***... [" + std::to_string(url.size()) + " bytes]");
+}
 
 }  // namespace
